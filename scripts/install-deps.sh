@@ -8,7 +8,7 @@ libboost1.81-dev libboost-json1.81-dev libsodium-dev libsqlite3-dev sqlite3
 libpq-dev postgresql-15 libcurl4-openssl-dev libpango1.0-dev libcairo2-dev
 fonts-dejavu-core poppler-utils libgtest-dev libbenchmark-dev libbrotli-dev
 libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth xdotool chromium wrk hyperfine
-nodejs npm"
+nodejs npm curl sqlite3"
 
 missing=""
 for package in $packages; do

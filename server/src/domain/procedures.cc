@@ -1,0 +1,15 @@
+#include "domain/procedures.h"
+
+#include "domain/me/procedures.h"
+#include "domain/notifications/procedures.h"
+#include "domain/organizations/procedures.h"
+
+namespace tankora::domain {
+
+void register_all(rpc::registry& procedures) {
+  me::register_procedures(procedures);
+  notifications::register_procedures(procedures);
+  organizations::register_procedures(procedures);
+}
+
+}  // namespace tankora::domain
