@@ -22,7 +22,7 @@ constexpr std::array<std::pair<std::string_view, int>, 9> role_ranks{{
 struct flag_row {
   permission flag;
   std::string_view name;
-  std::initializer_list<std::string_view> roles;
+  std::vector<std::string_view> roles;
 };
 
 // The same table the pages use to show or hide navigation; the service applies

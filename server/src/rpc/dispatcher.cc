@@ -73,7 +73,8 @@ http_answer dispatcher::handle(const http_call& call) const {
   // The input map (batch) or the single call's input.
   std::optional<rpc::error> input_problem;
   json::value input_document;
-  std::string_view raw = call.is_post ? call.body : std::string_view(call.input.value_or(""));
+  std::string_view raw = call.body;
+  if (!call.is_post) raw = call.input ? std::string_view(*call.input) : std::string_view{};
   if (!raw.empty()) {
     json::error_code ec;
     input_document = json::parse(raw, ec);

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -47,8 +48,10 @@ using param = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 template <class T>
 param nullable(const std::optional<T>& v) {
   if (!v) return nullptr;
-  if constexpr (std::is_integral_v<T>) return static_cast<std::int64_t>(*v);
-  else return param{*v};
+  if constexpr (std::is_integral_v<T>)
+    return static_cast<std::int64_t>(*v);
+  else
+    return param{*v};
 }
 
 using params = std::vector<param>;
@@ -92,6 +95,16 @@ class rows {
   auto end() const { return items.end(); }
 };
 
+// A schema step. Every server/src/storage/migrations/NNNN_name.sql file is
+// compiled into the program as one of these.
+struct migration {
+  std::string version;  // "0001_core": the file name without ".sql"
+  std::string sql;      // statements separated by ";" at line ends
+};
+
+// The migrations compiled into the program, in version order.
+const std::vector<migration>& migrations();
+
 // A connection borrowed for one statement or one transaction.
 class session {
  public:
@@ -129,7 +142,12 @@ class database {
 
   // Applies every migration not yet applied, in version order, each in its own
   // transaction; safe when several servers start at once on one PostgreSQL.
-  virtual void migrate() = 0;
+  // Applied versions are recorded in the table schema_migration(version,
+  // applied_at). A failing migration throws storage::error naming its version
+  // and leaves the ones before it applied.
+  void migrate() { migrate(migrations()); }
+  // The same for an explicit list, in the order given (tests bring their own).
+  virtual void migrate(const std::vector<migration>& list) = 0;
 
   // Stops handing out connections and closes the idle ones.
   virtual void close() = 0;
@@ -140,12 +158,5 @@ class database {
 // form on anything else or when the database cannot be reached. The URL's
 // password never appears in messages.
 std::unique_ptr<database> open(const std::string& url, int pool_size = 8);
-
-// The migrations compiled into the program, in version order.
-struct migration {
-  std::string version;  // "0001_core"
-  std::string sql;      // statements separated by ";" at line ends
-};
-const std::vector<migration>& migrations();
 
 }  // namespace tankora::storage
