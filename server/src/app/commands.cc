@@ -64,7 +64,10 @@ unsigned short concrete_port(const std::string& host, unsigned short port) {
 
 std::string origin_of(const std::string& host, unsigned short port) {
   bool ipv6 = host.find(':') != std::string::npos;
-  std::string shown = host == "0.0.0.0" ? "127.0.0.1" : host == "::" ? "[::1]" : ipv6 ? "[" + host + "]" : host;
+  std::string shown = host == "0.0.0.0" ? "127.0.0.1"
+                      : host == "::"    ? "[::1]"
+                      : ipv6            ? "[" + host + "]"
+                                        : host;
   return "http://" + shown + ":" + std::to_string(port);
 }
 
@@ -86,7 +89,8 @@ void write_credentials(const std::string& path, const std::vector<demo_account>&
   for (const auto& a : accounts) text += a.role + " " + a.email + " " + password + "\n";
   auto written = ::write(fd, text.data(), text.size());
   ::close(fd);
-  if (written != static_cast<ssize_t>(text.size())) throw std::runtime_error("cannot write " + path);
+  if (written != static_cast<ssize_t>(text.size()))
+    throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace
@@ -106,17 +110,17 @@ int run_server(const settings& s) {
   std::string platform_admin_email = s.platform_admin_email;
   std::transform(platform_admin_email.begin(), platform_admin_email.end(),
                  platform_admin_email.begin(), [](unsigned char c) { return std::tolower(c); });
-  rpc::dispatcher dispatcher(
-      procedures, *db, identity, rpc::service_config{origin},
-      [&](std::string_view token) -> std::optional<rpc::caller> {
-        auto user_id = identity.user_for_token(token);
-        if (!user_id) return std::nullopt;
-        rpc::caller who;
-        db->read([&](storage::session& session) {
-          who = domain::access::load_caller(session, *user_id, platform_admin_email);
-        });
-        return who;
-      });
+  rpc::dispatcher dispatcher(procedures, *db, identity, rpc::service_config{origin},
+                             [&](std::string_view token) -> std::optional<rpc::caller> {
+                               auto user_id = identity.user_for_token(token);
+                               if (!user_id) return std::nullopt;
+                               rpc::caller who;
+                               db->read([&](storage::session& session) {
+                                 who = domain::access::load_caller(session, *user_id,
+                                                                   platform_admin_email);
+                               });
+                               return who;
+                             });
 
   http::settings web;
   web.host = s.listen_host;
@@ -144,8 +148,7 @@ int run_seed_demo(const settings& s) {
   write_credentials(s.credentials_file, outcome.accounts, password);
   std::cout << "Demo organization seeded. Accounts (password shown once, also in "
             << s.credentials_file << "):\n";
-  for (const auto& a : outcome.accounts)
-    std::cout << "  " << a.role << "  " << a.email << "\n";
+  for (const auto& a : outcome.accounts) std::cout << "  " << a.role << "  " << a.email << "\n";
   std::cout << "  password: " << password << "\n";
   db->close();
   return 0;

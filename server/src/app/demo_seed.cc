@@ -30,8 +30,8 @@ const person people[] = {
     {"cashier", "caissier@tankora-demo.example", "Aminata", "Traoré", 0},
     {"pompist", "pompiste@tankora-demo.example", "Koffi", "Mensah", 0},
 };
-const person operator_person{"platform_admin", "operateur@tankora-demo.example", "Olivier",
-                             "Kamga", -1};
+const person operator_person{"platform_admin", "operateur@tankora-demo.example", "Olivier", "Kamga",
+                             -1};
 
 struct tank_plan {
   const char* fuel_type;
@@ -78,11 +78,10 @@ std::int64_t price_of(std::string_view fuel_type) {
   return 895;
 }
 
-std::string account_for(identity::service& identity, const person& p,
-                        const std::string& password) {
+std::string account_for(identity::service& identity, const person& p, const std::string& password) {
   if (auto existing = identity.find_account_by_email(p.email)) return *existing;
-  return identity.create_account({p.email, password, std::string(p.first_name),
-                                  std::string(p.last_name)});
+  return identity.create_account(
+      {p.email, password, std::string(p.first_name), std::string(p.last_name)});
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  auto parsed = tankora::app::parse_settings(
-      arguments, [](const char* name) -> std::optional<std::string> {
+  auto parsed =
+      tankora::app::parse_settings(arguments, [](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);
         if (value == nullptr) return std::nullopt;
         return std::string(value);

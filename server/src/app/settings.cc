@@ -70,32 +70,60 @@ std::string set_text(settings& s, const std::string& value) {
 
 const std::vector<option>& options() {
   static const std::vector<option> table{
-      {"--listen", "TANKORA_LISTEN", "HOST:PORT to listen on (default 127.0.0.1:8080; port 0 picks a free port)", set_listen},
-      {"--database", "TANKORA_DATABASE", "sqlite:PATH or postgresql://USER@HOST:PORT/DB (default sqlite:data/tankora.db)", set_database},
-      {"--pages", "TANKORA_PAGES", "folder of the built client pages (default out)", set_text<&settings::pages>},
-      {"--public-origin", "TANKORA_PUBLIC_ORIGIN", "origin the pages are reached at, e.g. https://tankora.example.com (default http://<listen>)", set_origin},
-      {"--threads", "TANKORA_THREADS", "request threads (default: number of cores, at least 2)", set_threads},
-      {"--log-level", "TANKORA_LOG_LEVEL", "debug, info, warning or error (default info)", set_level},
-      {"--smtp-url", "TANKORA_SMTP_URL", "smtp://HOST:587 or smtps://HOST:465; unset: mail stays in the outbox and the log", set_text<&settings::smtp_url>},
-      {"--smtp-username", "TANKORA_SMTP_USERNAME", "SMTP user name", set_text<&settings::smtp_username>},
-      {"--smtp-password", "TANKORA_SMTP_PASSWORD", "SMTP password (prefer the environment variable)", set_text<&settings::smtp_password>},
-      {"--smtp-from", "TANKORA_SMTP_FROM", "sender of outgoing mail", set_text<&settings::smtp_from>},
-      {"--google-client-id", "TANKORA_GOOGLE_CLIENT_ID", "Google sign-in client id", set_text<&settings::google_client_id>},
-      {"--google-client-secret", "TANKORA_GOOGLE_CLIENT_SECRET", "Google sign-in client secret (prefer the environment variable)", set_text<&settings::google_client_secret>},
-      {"--apple-client-id", "TANKORA_APPLE_CLIENT_ID", "Apple sign-in client id", set_text<&settings::apple_client_id>},
-      {"--apple-client-secret", "TANKORA_APPLE_CLIENT_SECRET", "Apple sign-in client secret (prefer the environment variable)", set_text<&settings::apple_client_secret>},
-      {"--platform-admin-email", "TANKORA_PLATFORM_ADMIN_EMAIL", "e-mail of the account made platform administrator when it signs in", set_text<&settings::platform_admin_email>},
-      {"--credentials-file", "TANKORA_DEMO_CREDENTIALS_FILE", "seed-demo: where the demo accounts are written (default data/demo-credentials.txt)", set_text<&settings::credentials_file>},
-      {"--demo-password", "TANKORA_DEMO_PASSWORD", "seed-demo: password of the demo accounts (default: generated)", set_text<&settings::demo_password>},
-      {"--to", nullptr, "mail-outbox: recipient whose last mail is printed", set_text<&settings::mail_to>},
+      {"--listen", "TANKORA_LISTEN",
+       "HOST:PORT to listen on (default 127.0.0.1:8080; port 0 picks a free port)", set_listen},
+      {"--database", "TANKORA_DATABASE",
+       "sqlite:PATH or postgresql://USER@HOST:PORT/DB (default sqlite:data/tankora.db)",
+       set_database},
+      {"--pages", "TANKORA_PAGES", "folder of the built client pages (default out)",
+       set_text<&settings::pages>},
+      {"--public-origin", "TANKORA_PUBLIC_ORIGIN",
+       "origin the pages are reached at, e.g. https://tankora.example.com (default "
+       "http://<listen>)",
+       set_origin},
+      {"--threads", "TANKORA_THREADS", "request threads (default: number of cores, at least 2)",
+       set_threads},
+      {"--log-level", "TANKORA_LOG_LEVEL", "debug, info, warning or error (default info)",
+       set_level},
+      {"--smtp-url", "TANKORA_SMTP_URL",
+       "smtp://HOST:587 or smtps://HOST:465; unset: mail stays in the outbox and the log",
+       set_text<&settings::smtp_url>},
+      {"--smtp-username", "TANKORA_SMTP_USERNAME", "SMTP user name",
+       set_text<&settings::smtp_username>},
+      {"--smtp-password", "TANKORA_SMTP_PASSWORD",
+       "SMTP password (prefer the environment variable)", set_text<&settings::smtp_password>},
+      {"--smtp-from", "TANKORA_SMTP_FROM", "sender of outgoing mail",
+       set_text<&settings::smtp_from>},
+      {"--google-client-id", "TANKORA_GOOGLE_CLIENT_ID", "Google sign-in client id",
+       set_text<&settings::google_client_id>},
+      {"--google-client-secret", "TANKORA_GOOGLE_CLIENT_SECRET",
+       "Google sign-in client secret (prefer the environment variable)",
+       set_text<&settings::google_client_secret>},
+      {"--apple-client-id", "TANKORA_APPLE_CLIENT_ID", "Apple sign-in client id",
+       set_text<&settings::apple_client_id>},
+      {"--apple-client-secret", "TANKORA_APPLE_CLIENT_SECRET",
+       "Apple sign-in client secret (prefer the environment variable)",
+       set_text<&settings::apple_client_secret>},
+      {"--platform-admin-email", "TANKORA_PLATFORM_ADMIN_EMAIL",
+       "e-mail of the account made platform administrator when it signs in",
+       set_text<&settings::platform_admin_email>},
+      {"--credentials-file", "TANKORA_DEMO_CREDENTIALS_FILE",
+       "seed-demo: where the demo accounts are written (default data/demo-credentials.txt)",
+       set_text<&settings::credentials_file>},
+      {"--demo-password", "TANKORA_DEMO_PASSWORD",
+       "seed-demo: password of the demo accounts (default: generated)",
+       set_text<&settings::demo_password>},
+      {"--to", nullptr, "mail-outbox: recipient whose last mail is printed",
+       set_text<&settings::mail_to>},
   };
   return table;
 }
 
 }  // namespace
 
-parse_outcome parse_settings(const std::vector<std::string>& arguments,
-                             const std::function<std::optional<std::string>(const char*)>& environment) {
+parse_outcome parse_settings(
+    const std::vector<std::string>& arguments,
+    const std::function<std::optional<std::string>(const char*)>& environment) {
   settings s;
   for (const auto& o : options()) {
     if (o.variable == nullptr) continue;

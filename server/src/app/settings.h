@@ -42,8 +42,9 @@ struct parse_outcome {
 };
 
 // `environment` looks a variable up (getenv in the program, a table in tests).
-parse_outcome parse_settings(const std::vector<std::string>& arguments,
-                             const std::function<std::optional<std::string>(const char*)>& environment);
+parse_outcome parse_settings(
+    const std::vector<std::string>& arguments,
+    const std::function<std::optional<std::string>(const char*)>& environment);
 
 std::string help_text();
 

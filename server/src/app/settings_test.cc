@@ -69,9 +69,9 @@ TEST(settings_test, refusals_name_the_setting) {
 TEST(settings_test, help_lists_every_flag_with_its_variable) {
   auto text = help_text();
   for (const char* expected :
-       {"--listen", "TANKORA_LISTEN", "--database", "TANKORA_DATABASE", "--pages",
-        "TANKORA_PAGES", "--public-origin", "--smtp-url", "--google-client-id",
-        "--apple-client-secret", "--platform-admin-email", "--credentials-file", "seed-demo"})
+       {"--listen", "TANKORA_LISTEN", "--database", "TANKORA_DATABASE", "--pages", "TANKORA_PAGES",
+        "--public-origin", "--smtp-url", "--google-client-id", "--apple-client-secret",
+        "--platform-admin-email", "--credentials-file", "seed-demo"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   EXPECT_EQ(parse({"--help"}).values->command, "help");
 }

@@ -153,12 +153,14 @@ access_decision decide(const access_rule& rule, const caller* who) {
   if (who == nullptr) return access_decision::unauthorized;
   switch (rule.who) {
     case audience::anyone:
-    case audience::signed_in: return access_decision::allowed;
+    case audience::signed_in:
+      return access_decision::allowed;
     case audience::platform_admin:
       return who->is_platform_admin ? access_decision::allowed : access_decision::forbidden;
     case audience::member:
     case audience::permission:
-    case audience::roles: break;
+    case audience::roles:
+      break;
   }
   if (!who->organization_id || who->roles.empty()) return access_decision::forbidden;
   if (rule.who == audience::member) return access_decision::allowed;

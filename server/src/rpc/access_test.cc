@@ -45,8 +45,8 @@ TEST(role_model_test, flags_match_the_role_table) {
       {"inventory_manager",
        {p::view_stations, p::view_stock, p::view_suppliers, p::manage_suppliers}},
       {"accountant",
-       {p::view_stations, p::view_credit_data, p::view_reports, p::view_expenses,
-        p::manage_budgets, p::manage_expense_categories}},
+       {p::view_stations, p::view_credit_data, p::view_reports, p::view_expenses, p::manage_budgets,
+        p::manage_expense_categories}},
       {"station_manager",
        {p::view_stations, p::view_shifts, p::view_stock, p::view_suppliers, p::manage_suppliers,
         p::record_verification, p::view_discrepancies, p::manage_credit, p::view_credit_data,
@@ -69,15 +69,18 @@ TEST(role_model_test, flags_match_the_role_table) {
 }
 
 TEST(caller_test, station_scope_comes_from_entries_of_the_primary_role) {
-  caller manager{.user_id = "u", .organization_id = "o",
-                 .roles = {{"station_manager", "s1"}, {"pompist", "s3"}, {"station_manager", "s2"}}};
+  caller manager{
+      .user_id = "u",
+      .organization_id = "o",
+      .roles = {{"station_manager", "s1"}, {"pompist", "s3"}, {"station_manager", "s2"}}};
   auto scope = manager.station_scope();
   ASSERT_TRUE(scope.has_value());
   EXPECT_EQ(*scope, (std::set<std::string>{"s1", "s2"}));
   EXPECT_TRUE(manager.may_see_station("s2"));
   EXPECT_FALSE(manager.may_see_station("s3"));
 
-  caller owner{.user_id = "u", .organization_id = "o",
+  caller owner{.user_id = "u",
+               .organization_id = "o",
                .roles = {{"proprietor", {}}, {"station_manager", "s1"}}};
   EXPECT_FALSE(owner.station_scope().has_value());
   EXPECT_TRUE(owner.may_see_station("anything"));

@@ -59,8 +59,7 @@ rpc::error from_storage(const storage::error& e, std::string_view path) {
 }  // namespace
 
 dispatcher::dispatcher(const registry& procedures, storage::database& db,
-                       identity::service& identity, service_config config,
-                       caller_resolver resolve)
+                       identity::service& identity, service_config config, caller_resolver resolve)
     : procedures_(procedures),
       db_(db),
       identity_(identity),
@@ -115,9 +114,12 @@ http_answer dispatcher::handle(const http_call& call) const {
                                   ? (call.bearer_token ? current_caller() : nullptr)
                                   : current_caller();
       switch (decide(p->access, who_now)) {
-        case access_decision::unauthorized: return rpc::error::unauthorized();
-        case access_decision::forbidden: return rpc::error::forbidden();
-        case access_decision::allowed: break;
+        case access_decision::unauthorized:
+          return rpc::error::unauthorized();
+        case access_decision::forbidden:
+          return rpc::error::forbidden();
+        case access_decision::allowed:
+          break;
       }
       const json::value* own_input = nullptr;
       if (call.batch) {

@@ -19,18 +19,18 @@
 namespace tankora::rpc {
 
 struct http_call {
-  bool is_post = false;          // false: GET (or HEAD)
-  std::string_view paths;        // what follows "/trpc/", still comma-joined
-  bool batch = false;            // the query string held batch=1
+  bool is_post = false;              // false: GET (or HEAD)
+  std::string_view paths;            // what follows "/trpc/", still comma-joined
+  bool batch = false;                // the query string held batch=1
   std::optional<std::string> input;  // the decoded "input" query value (GET)
-  std::string_view body;         // POST body
+  std::string_view body;             // POST body
   std::optional<std::string_view> bearer_token;
 };
 
 struct http_answer {
-  int status = 200;   // 200 when all calls succeeded, the error's status when all failed
-                      // alike, 207 for a mixed batch
-  std::string body;   // JSON
+  int status = 200;  // 200 when all calls succeeded, the error's status when all failed
+                     // alike, 207 for a mixed batch
+  std::string body;  // JSON
 };
 
 // Establishes the caller from a bearer token; nullopt when the token is not valid.

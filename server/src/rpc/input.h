@@ -83,10 +83,8 @@ class input {
   // Nested objects and lists of objects; their readers report problems with the
   // full path ("tanks[2].fuelType") into this reader.
   input object(std::string_view field);
-  std::vector<input> objects(std::string_view field, std::size_t min = 0,
-                             std::size_t max = 1000);
-  std::vector<std::string> ids(std::string_view field, std::size_t min = 0,
-                               std::size_t max = 1000);
+  std::vector<input> objects(std::string_view field, std::size_t min = 0, std::size_t max = 1000);
+  std::vector<std::string> ids(std::string_view field, std::size_t min = 0, std::size_t max = 1000);
 
   // `limit` (1..max_limit, default default_limit) and `offset` (>= 0, default 0).
   page_request page(std::int64_t default_limit = 50, std::int64_t max_limit = 500);

@@ -12,8 +12,10 @@ namespace tankora::rpc {
 template <class T>
 class [[nodiscard]] result {
  public:
-  result(T value) : v_(std::in_place_index<0>, std::move(value)) {}  // NOLINT(google-explicit-constructor)
-  result(rpc::error e) : v_(std::in_place_index<1>, std::move(e)) {}      // NOLINT(google-explicit-constructor)
+  result(T value)
+      : v_(std::in_place_index<0>, std::move(value)) {}  // NOLINT(google-explicit-constructor)
+  result(rpc::error e)
+      : v_(std::in_place_index<1>, std::move(e)) {}  // NOLINT(google-explicit-constructor)
 
   bool ok() const { return v_.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -40,8 +42,7 @@ inline status ok() { return done{}; }
 }  // namespace tankora::rpc
 
 // Returns the error of `expr` (a result) from the enclosing function.
-#define TANKORA_TRY(expr)                              \
-  do {                                                 \
-    if (auto&& tankora_try_r_ = (expr); !tankora_try_r_) \
-      return tankora_try_r_.error();                   \
+#define TANKORA_TRY(expr)                                                               \
+  do {                                                                                  \
+    if (auto&& tankora_try_r_ = (expr); !tankora_try_r_) return tankora_try_r_.error(); \
   } while (false)

@@ -15,10 +15,14 @@ std::mutex write_lock;
 
 std::string_view label(log_level level) {
   switch (level) {
-    case log_level::debug: return "DEBUG";
-    case log_level::info: return "INFO";
-    case log_level::warning: return "WARN";
-    case log_level::error: return "ERROR";
+    case log_level::debug:
+      return "DEBUG";
+    case log_level::info:
+      return "INFO";
+    case log_level::warning:
+      return "WARN";
+    case log_level::error:
+      return "ERROR";
   }
   return "INFO";
 }

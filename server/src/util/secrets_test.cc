@@ -13,9 +13,9 @@ TEST(secrets_test, tokens_and_ids_are_url_safe_and_distinct) {
   for (int i = 0; i < 200; ++i) {
     auto token = random_token(32);
     EXPECT_EQ(token.size(), 43U);
-    EXPECT_EQ(token.find_first_not_of(
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
-              std::string::npos);
+    EXPECT_EQ(
+        token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+        std::string::npos);
     auto id = new_id();
     EXPECT_EQ(id.size(), 20U);
     EXPECT_EQ(id.find_first_not_of("abcdefghijklmnopqrstuvwxyz234567"), std::string::npos);

@@ -34,8 +34,8 @@ std::optional<std::chrono::year_month_day> read_day(std::string_view text) {
 }  // namespace
 
 instant now() {
-  auto real = std::chrono::time_point_cast<std::chrono::milliseconds>(
-      std::chrono::system_clock::now());
+  auto real =
+      std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
   return real + std::chrono::milliseconds(clock_offset_ms.load(std::memory_order_relaxed));
 }
 
@@ -65,8 +65,7 @@ std::optional<instant> parse_instant(std::string_view text) {
   int mi = 0;
   int s = 0;
   if (text.size() < 19 || text[13] != ':' || text[16] != ':') return std::nullopt;
-  if (!read_number(text, 11, 2, h) || !read_number(text, 14, 2, mi) ||
-      !read_number(text, 17, 2, s))
+  if (!read_number(text, 11, 2, h) || !read_number(text, 14, 2, mi) || !read_number(text, 17, 2, s))
     return std::nullopt;
   if (h > 23 || mi > 59 || s > 59) return std::nullopt;
   std::size_t at = 19;

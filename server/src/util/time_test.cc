@@ -36,9 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                     parse_case{"2026-02-29", nullptr}, parse_case{"2026-13-01", nullptr},
                     parse_case{"2026-12-16T24:00:00Z", nullptr},
                     parse_case{"2026-12-16T09:19:45", nullptr},
-                    parse_case{"2026-12-16T09:19:45.Z", nullptr},
-                    parse_case{"16/12/2026", nullptr}, parse_case{"", nullptr},
-                    parse_case{"2026-12-16T09:19:45Zjunk", nullptr}));
+                    parse_case{"2026-12-16T09:19:45.Z", nullptr}, parse_case{"16/12/2026", nullptr},
+                    parse_case{"", nullptr}, parse_case{"2026-12-16T09:19:45Zjunk", nullptr}));
 
 TEST(day_test, parse_is_strict_and_round_trips) {
   auto day = parse_day("2026-01-05");

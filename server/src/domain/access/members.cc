@@ -12,9 +12,9 @@ rpc::caller load_caller(storage::session& s, std::string_view user_id,
   if (auto account = s.query_one("SELECT email FROM account WHERE id = ?", {who.user_id}))
     who.email = account->text("email");
 
-  if (auto member = s.query_one(
-          "SELECT organization_id FROM membership WHERE user_id = ? AND is_active = 1",
-          {who.user_id})) {
+  if (auto member =
+          s.query_one("SELECT organization_id FROM membership WHERE user_id = ? AND is_active = 1",
+                      {who.user_id})) {
     who.organization_id = member->text("organization_id");
     for (const auto& r : s.query(
              "SELECT role, station_id FROM member_role WHERE user_id = ? AND organization_id = ? "

@@ -15,7 +15,7 @@ struct change {
   std::string_view action;       // "station.create", "fuelPrice.update", ...
   std::string_view entity_type;  // "station", "tank", ...
   std::optional<std::string> entity_id;
-  boost::json::object details;   // what changed; never secrets
+  boost::json::object details;  // what changed; never secrets
 };
 
 void record(storage::session& s, const rpc::caller& who, const change& what);

@@ -20,11 +20,10 @@ void notify_roles(storage::session& s, std::string_view organization_id,
                   std::optional<std::string_view> station_id,
                   std::initializer_list<std::string_view> roles, const notice& what) {
   std::set<std::string> recipients;
-  for (const auto& r : s.query(
-           "SELECT r.user_id, r.role, r.station_id FROM member_role r "
-           "JOIN membership m ON m.user_id = r.user_id AND m.is_active = 1 "
-           "WHERE r.organization_id = ?",
-           {std::string(organization_id)})) {
+  for (const auto& r : s.query("SELECT r.user_id, r.role, r.station_id FROM member_role r "
+                               "JOIN membership m ON m.user_id = r.user_id AND m.is_active = 1 "
+                               "WHERE r.organization_id = ?",
+                               {std::string(organization_id)})) {
     auto role = r.text("role");
     bool wanted = false;
     for (auto code : roles) wanted = wanted || code == role;

@@ -46,14 +46,14 @@ rpc::result<json::value> list(rpc::context& ctx, rpc::input& in) {
   json::array items;
   for (std::size_t i = 0; i < rows.size() && std::int64_t(i) < limit; ++i) {
     const auto& r = rows[i];
-    items.push_back(json::object{{"id", r.text("id")},
-                                 {"type", r.text("type")},
-                                 {"title", r.text("title")},
-                                 {"body", r.text("body")},
-                                 {"link", r.optional_text("link") ? json::value(r.text("link"))
-                                                                  : json::value(nullptr)},
-                                 {"isRead", r.boolean("is_read")},
-                                 {"createdAt", r.text("created_at")}});
+    items.push_back(json::object{
+        {"id", r.text("id")},
+        {"type", r.text("type")},
+        {"title", r.text("title")},
+        {"body", r.text("body")},
+        {"link", r.optional_text("link") ? json::value(r.text("link")) : json::value(nullptr)},
+        {"isRead", r.boolean("is_read")},
+        {"createdAt", r.text("created_at")}});
   }
   json::value next = nullptr;
   if (std::int64_t(rows.size()) > limit) next = std::to_string(offset + limit);
@@ -63,21 +63,24 @@ rpc::result<json::value> list(rpc::context& ctx, rpc::input& in) {
 rpc::result<json::value> mark_read(rpc::context& ctx, rpc::input& in) {
   auto id = in.id("id");
   if (!in.ok()) return in.error();
-  return rpc::in_transaction<json::value>(ctx.db, [&](storage::session& s) -> rpc::result<json::value> {
-    auto found = s.query_one("SELECT id FROM notification WHERE id = ? AND user_id = ?",
-                             {id, ctx.user().user_id});
-    if (!found) return rpc::error::not_found("Notification not found");
-    s.execute("UPDATE notification SET is_read = 1 WHERE id = ?", {id});
-    return json::value(json::object{{"success", true}});
-  });
+  return rpc::in_transaction<json::value>(
+      ctx.db, [&](storage::session& s) -> rpc::result<json::value> {
+        auto found = s.query_one("SELECT id FROM notification WHERE id = ? AND user_id = ?",
+                                 {id, ctx.user().user_id});
+        if (!found) return rpc::error::not_found("Notification not found");
+        s.execute("UPDATE notification SET is_read = 1 WHERE id = ?", {id});
+        return json::value(json::object{{"success", true}});
+      });
 }
 
 rpc::result<json::value> mark_all_read(rpc::context& ctx, rpc::input&) {
-  return rpc::in_transaction<json::value>(ctx.db, [&](storage::session& s) -> rpc::result<json::value> {
-    auto changed = s.execute("UPDATE notification SET is_read = 1 WHERE user_id = ? AND is_read = 0",
-                             {ctx.user().user_id});
-    return json::value(json::object{{"success", true}, {"count", changed}});
-  });
+  return rpc::in_transaction<json::value>(
+      ctx.db, [&](storage::session& s) -> rpc::result<json::value> {
+        auto changed =
+            s.execute("UPDATE notification SET is_read = 1 WHERE user_id = ? AND is_read = 0",
+                      {ctx.user().user_id});
+        return json::value(json::object{{"success", true}, {"count", changed}});
+      });
 }
 
 }  // namespace
