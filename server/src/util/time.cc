@@ -90,7 +90,7 @@ std::optional<instant> parse_instant(std::string_view text) {
     int om = 0;
     if (!read_number(zone, 1, 2, oh) || !read_number(zone, 4, 2, om) || oh > 23 || om > 59)
       return std::nullopt;
-    offset_minutes = (oh * 60 + om) * (zone[0] == '-' ? -1 : 1);
+    offset_minutes = std::int64_t{oh * 60 + om} * (zone[0] == '-' ? -1 : 1);
   } else {
     return std::nullopt;
   }

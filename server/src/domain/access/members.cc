@@ -41,7 +41,8 @@ rpc::caller load_caller(storage::session& s, std::string_view user_id,
 }
 
 void add_member(storage::session& s, std::string_view organization_id, std::string_view user_id,
-                const std::vector<rpc::role_entry>& roles, std::optional<std::string> phone) {
+                const std::vector<rpc::role_entry>& roles,
+                const std::optional<std::string>& phone) {
   s.execute(
       "INSERT INTO membership (user_id, organization_id, phone, is_active, created_at) "
       "VALUES (?, ?, ?, 1, ?)",

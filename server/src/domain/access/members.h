@@ -23,7 +23,7 @@ rpc::caller load_caller(storage::session& s, std::string_view user_id,
 // an organization.
 void add_member(storage::session& s, std::string_view organization_id, std::string_view user_id,
                 const std::vector<rpc::role_entry>& roles,
-                std::optional<std::string> phone = std::nullopt);
+                const std::optional<std::string>& phone = std::nullopt);
 
 // Appends role entries after the member's existing ones.
 void grant_roles(storage::session& s, std::string_view organization_id, std::string_view user_id,

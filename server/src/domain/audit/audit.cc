@@ -24,7 +24,7 @@ void record(storage::session& s, const rpc::caller& who, const change& what) {
   insert(s, who.organization_id, who.user_id, what);
 }
 
-void record_system(storage::session& s, std::optional<std::string> organization_id,
+void record_system(storage::session& s, const std::optional<std::string>& organization_id,
                    const change& what) {
   insert(s, organization_id, std::nullopt, what);
 }

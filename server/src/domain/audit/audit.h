@@ -21,7 +21,7 @@ struct change {
 void record(storage::session& s, const rpc::caller& who, const change& what);
 
 // For changes made by the service itself (demo seed, scheduled work).
-void record_system(storage::session& s, std::optional<std::string> organization_id,
+void record_system(storage::session& s, const std::optional<std::string>& organization_id,
                    const change& what);
 
 }  // namespace tankora::domain::audit
