@@ -3,6 +3,7 @@
 // invitations and password-reset links, behind the small HTTP API documented in
 // server/IDENTITY_API.md. Independent of the HTTP library: the HTTP layer hands
 // over a parsed request and writes back the response.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,14 +19,17 @@ namespace tankora::identity {
 
 struct provider_settings {
   std::string client_id;      // empty: the provider is not configured
-  std::string client_secret;
+  std::string client_secret;  // Apple: the client-secret JWT signed with the team's key
+  // The provider's addresses; empty means the provider's published ones.
+  std::string authorization_endpoint;
+  std::string token_endpoint;
 };
 
 struct smtp_settings {
-  std::string url;       // "smtp://host:587" or "smtps://host:465"; empty: outbox and log only
+  std::string url;  // "smtp://host:587" or "smtps://host:465"; empty: outbox and log only
   std::string username;
   std::string password;
-  std::string from;      // "Tankora <no-reply@example.com>"
+  std::string from;  // "Tankora <no-reply@example.com>"
 };
 
 struct settings {
@@ -36,13 +40,13 @@ struct settings {
 };
 
 struct http_request {
-  std::string method;        // "GET", "POST", ...
-  std::string path;          // "/auth/v1/sign-ins" (no query)
-  std::string query;         // raw query string without "?"
+  std::string method;  // "GET", "POST", ...
+  std::string path;    // "/auth/v1/sign-ins" (no query)
+  std::string query;   // raw query string without "?"
   std::string body;
-  std::string cookie;        // the Cookie header
+  std::string cookie;  // the Cookie header
   std::string content_type;
-  std::string origin;        // the Origin header, if any
+  std::string origin;  // the Origin header, if any
   std::string remote_address;
 };
 
@@ -50,8 +54,8 @@ struct http_response {
   int status = 200;
   std::string content_type = "application/json";
   std::string body;
-  std::vector<std::string> set_cookies;                       // each a Set-Cookie value
-  std::vector<std::pair<std::string, std::string>> headers;   // e.g. Location
+  std::vector<std::string> set_cookies;                      // each a Set-Cookie value
+  std::vector<std::pair<std::string, std::string>> headers;  // e.g. Location
 };
 
 struct new_account {
@@ -87,6 +91,17 @@ class service {
   std::string create_password_reset_link(std::string_view user_id);
   // Queues a mail (outbox table, log line without the body; SMTP when configured).
   void send_mail(std::string_view to, std::string_view subject, std::string_view text);
+  // The subject and body of the last mail queued to `email`, for developers and tests.
+  // The body is empty once the mail went out through SMTP.
+  std::optional<std::pair<std::string, std::string>> last_mail_to(std::string_view email);
+
+  // Called once an invitee has an account and a session: with the `invitation_id`
+  // given to create_invitation_link and the account id. Runs on the request's
+  // thread after the account is committed; if it throws, the ticket becomes usable
+  // again, the new session ends and the invitee sees an error page. Set it before
+  // serving requests.
+  void on_invitation_accepted(
+      std::function<void(std::string invitation_id, std::string user_id)> callback);
 
  private:
   struct impl;
