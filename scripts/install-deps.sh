@@ -5,9 +5,9 @@ set -eu
 
 packages="build-essential cmake pkg-config clang-format clang-tidy
 libboost1.81-dev libboost-json1.81-dev libsodium-dev libsqlite3-dev sqlite3
-libpq-dev postgresql-15 libcurl4-openssl-dev libpango1.0-dev libcairo2-dev
-fonts-dejavu-core poppler-utils libgtest-dev libbenchmark-dev libbrotli-dev
-libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth xdotool chromium wrk hyperfine
+libpq-dev postgresql-15 libcurl4-openssl-dev libicu-dev libpango1.0-dev libcairo2-dev
+fonts-dejavu-core poppler-utils libgtest-dev libbenchmark-dev libbrotli-dev zlib1g-dev
+libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev xvfb xauth xdotool chromium wrk hyperfine
 nodejs npm curl sqlite3"
 
 missing=""
