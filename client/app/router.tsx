@@ -20,17 +20,17 @@ const SignupPage = lazy(() => import('@/accounts/sign-in/signup-page'));
 const TwoFactorPage = lazy(() => import('@/accounts/sign-in/two-factor-page'));
 const SsoCallbackPage = lazy(() => import('@/accounts/sign-in/sso-callback-page'));
 const OnboardingPage = lazy(() => import('@/accounts/onboarding/onboarding-page'));
+const StationsPage = lazy(() => import('@/operations/stations/stations-page'));
+const StationDetailPage = lazy(() => import('@/operations/stations/station-detail-page'));
+const FuelPricesPage = lazy(() => import('@/operations/fuel-prices/fuel-prices-page'));
 
 /** Workspace addresses whose pages are still to be built. */
 const COMING_SOON = [
   'analytics',
   'multi-station',
-  'stations',
-  'stations/:stationId',
   'shifts',
   'shifts/:shiftId',
   'stock',
-  'fuel-prices',
   'verifications',
   'verifications/:verificationId',
   'discrepancies',
@@ -148,6 +148,30 @@ export function AppRouter() {
                 element={
                   <Page>
                     <DocsPage />
+                  </Page>
+                }
+              />
+              <Route
+                path="stations"
+                element={
+                  <Page>
+                    <StationsPage />
+                  </Page>
+                }
+              />
+              <Route
+                path="stations/:stationId"
+                element={
+                  <Page>
+                    <StationDetailPage />
+                  </Page>
+                }
+              />
+              <Route
+                path="fuel-prices"
+                element={
+                  <Page>
+                    <FuelPricesPage />
                   </Page>
                 }
               />
