@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 
+#include "demo/history.h"
 #include "domain/access/members.h"
 #include "domain/audit/audit.h"
 #include "identity/service.h"
@@ -168,6 +169,8 @@ demo_outcome seed_demo(storage::database& db, identity::service& identity,
         {"organization.seedDemo", "organization", organization_id, boost::json::object{}});
     return true;
   });
+
+  demo::seed_history(db, identity);
 
   outcome.seeded = true;
   for (const auto& p : people) outcome.accounts.push_back({p.role, p.email});

@@ -4,6 +4,8 @@
 #include "domain/notifications/procedures.h"
 #include "domain/organizations/procedures.h"
 #include "domain/prices/procedures.h"
+#include "domain/reports/procedures.h"
+#include "domain/shifts/procedures.h"
 #include "domain/stations/procedures.h"
 
 namespace tankora::domain {
@@ -14,6 +16,8 @@ void register_all(rpc::registry& procedures) {
   organizations::register_procedures(procedures);
   stations::register_procedures(procedures);
   prices::register_procedures(procedures);
+  shifts::register_procedures(procedures);
+  reports::register_procedures(procedures);
 }
 
 }  // namespace tankora::domain
