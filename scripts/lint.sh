@@ -13,7 +13,7 @@ clang-format --dry-run --Werror $cpp_sources
 echo "== clang-tidy"
 stamps="$build_dir/tidy-stamps"
 mkdir -p "$stamps"
-flags_digest=$(sha256sum .clang-tidy "$build_dir/compile_commands.json" | sha256sum | cut -c1-16)
+flags_digest=$(sha256sum .clang-tidy | cut -c1-16)
 pending=""
 for source in $cpp_sources; do
   case "$source" in *_test.cc | *.h) continue ;; esac
@@ -22,11 +22,12 @@ for source in $cpp_sources; do
   [ -f "$stamp" ] || pending="$pending $source"
 done
 if [ -n "$pending" ]; then
-  # shellcheck disable=SC2086
-  printf '%s\n' $pending | xargs -P 2 -n 4 clang-tidy -p "$build_dir" --quiet --warnings-as-errors='*' 2>/dev/null
-  for source in $pending; do
-    touch "$stamps/$(echo "$source" | tr '/' '_').$(sha256sum "$source" | cut -c1-16).$flags_digest"
-  done
+  # One file per run so that each file that passes is stamped even when another fails.
+  # shellcheck disable=SC2016,SC2086
+  printf '%s\n' $pending | xargs -P 2 -I{} sh -c '
+    clang-tidy -p "$1" --quiet --warnings-as-errors="*" "$2" 2>/dev/null &&
+      touch "$3/$(echo "$2" | tr / _).$(sha256sum "$2" | cut -c1-16).$4"' \
+    tidy "$build_dir" {} "$stamps" "$flags_digest"
 fi
 
 echo "== eslint and prettier"

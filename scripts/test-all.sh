@@ -9,7 +9,11 @@ TANKORA_SERVER_BIN="$(pwd)/$build_dir/server/src/app/tankora-server"
 TANKORA_REQUIRE_POSTGRES=1
 export TANKORA_SERVER_BIN TANKORA_REQUIRE_POSTGRES
 
-scripts/lint.sh "$build_dir"
+# The static checks run beside the suites: both are long and neither needs the other.
+lint_log="$build_dir/lint.log"
+scripts/lint.sh "$build_dir" > "$lint_log" 2>&1 &
+lint_pid=$!
+trap 'kill "$lint_pid" 2>/dev/null || true' EXIT
 
 scripts/with-postgres.sh sh -c '
   set -e
@@ -22,4 +26,10 @@ scripts/with-postgres.sh sh -c '
   echo "== browser tests"
   npm run --silent test:browser
 ' test-suites "$build_dir"
+if ! wait "$lint_pid"; then
+  cat "$lint_log"
+  echo "Format or lint checks failed." >&2
+  exit 1
+fi
+cat "$lint_log"
 echo "All suites passed."

@@ -1,5 +1,6 @@
 #include "bridge_permissions.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tankora {
@@ -7,10 +8,7 @@ namespace tankora {
 bool is_bridge_command(std::string_view command) {
   constexpr std::array<std::string_view, 6> commands = {"save_file", "ask",  "confirm",
                                                         "message",   "open", "save"};
-  for (auto c : commands) {
-    if (c == command) return true;
-  }
-  return false;
+  return std::ranges::find(commands, command) != commands.end();
 }
 
 bridge_decision decide(const bridge_grant& grant, std::string_view window_label,
