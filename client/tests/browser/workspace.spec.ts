@@ -71,9 +71,11 @@ describe('sidebar by role', () => {
     expect(await page.getByTestId('page-title').textContent()).toBe('Stations');
     const current = sidebarNav(page).locator('[aria-current="page"]');
     expect(await current.allTextContents()).toEqual(['Stations']);
+    // An unknown station answers nothing: the detail page says so inside the frame.
     await page
       .getByRole('main', { name: 'Dashboard content' })
-      .getByText('Bientôt disponible')
+      .getByText('Station introuvable')
+      .first()
       .waitFor();
   });
 
