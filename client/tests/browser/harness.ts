@@ -13,7 +13,7 @@ export const SERVER_BIN = resolve(
   REPO,
   process.env.TANKORA_SERVER_BIN ?? 'build/main/server/src/app/tankora-server',
 );
-const PAGES = join(REPO, 'out');
+const PAGES = resolve(REPO, process.env.TANKORA_PAGES ?? 'out');
 const START_TIMEOUT_MS = 120_000;
 
 export interface Account {
@@ -31,7 +31,8 @@ export class TestServer {
   private child: ChildProcess | undefined;
   private log = '';
 
-  static async create(): Promise<TestServer> {
+  /** `historyDays` 0 seeds the demo organization without any worked shift. */
+  static async create(options: { historyDays?: number } = {}): Promise<TestServer> {
     if (!existsSync(SERVER_BIN)) {
       throw new Error(
         `tankora-server not found at ${SERVER_BIN}; build it or set TANKORA_SERVER_BIN`,
@@ -41,12 +42,12 @@ export class TestServer {
       throw new Error(`${PAGES}/index.html is missing; run "npm run build" first`);
     }
     const server = new TestServer();
-    await server.seed();
+    await server.seed(options.historyDays);
     await server.start();
     return server;
   }
 
-  private async seed(): Promise<void> {
+  private async seed(historyDays: number | undefined): Promise<void> {
     const credentials = join(this.dir, 'creds.txt');
     await run(SERVER_BIN, [
       'seed-demo',
@@ -54,6 +55,7 @@ export class TestServer {
       this.database,
       '--credentials-file',
       credentials,
+      ...(historyDays === undefined ? [] : ['--history-days', String(historyDays)]),
     ]);
     for (const line of readFileSync(credentials, 'utf8').split('\n')) {
       const [role, email, password] = line.trim().split(/\s+/);

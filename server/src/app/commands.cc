@@ -140,7 +140,7 @@ int run_seed_demo(const settings& s) {
   auto db = open_database(s, 2);
   identity::service identity(*db, identity_settings(s, s.public_origin));
   std::string password = s.demo_password.empty() ? util::random_token(12) : s.demo_password;
-  auto outcome = seed_demo(*db, identity, password);
+  auto outcome = seed_demo(*db, identity, password, s.history_days);
   if (!outcome.seeded) {
     std::cout << "The database already holds an organization; nothing was seeded.\n";
     return 0;

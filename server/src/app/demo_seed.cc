@@ -88,7 +88,7 @@ std::string account_for(identity::service& identity, const person& p, const std:
 }  // namespace
 
 demo_outcome seed_demo(storage::database& db, identity::service& identity,
-                       const std::string& password) {
+                       const std::string& password, int history_days) {
   demo_outcome outcome;
   bool empty = true;
   db.read([&](storage::session& s) {
@@ -170,7 +170,7 @@ demo_outcome seed_demo(storage::database& db, identity::service& identity,
     return true;
   });
 
-  demo::seed_history(db, identity);
+  demo::seed_history(db, identity, {.days = history_days});
 
   outcome.seeded = true;
   for (const auto& p : people) outcome.accounts.push_back({p.role, p.email});

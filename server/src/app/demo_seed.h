@@ -24,8 +24,9 @@ struct demo_outcome {
 
 // Seeds an empty database: one approved organization with three stations
 // (tanks, pumps, nozzles, prices), one member per role and a platform
-// administrator, all with `password`. Safe to run again after a failure.
+// administrator, all with `password`, and `history_days` days of worked
+// shifts before today. Safe to run again after a failure.
 demo_outcome seed_demo(storage::database& db, identity::service& identity,
-                       const std::string& password);
+                       const std::string& password, int history_days = 90);
 
 }  // namespace tankora::app

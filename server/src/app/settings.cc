@@ -37,6 +37,15 @@ std::string set_threads(settings& s, const std::string& value) {
   return "";
 }
 
+std::string set_history_days(settings& s, const std::string& value) {
+  int n = 0;
+  auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (ec != std::errc{} || ptr != value.data() + value.size() || n < 0 || n > 3650)
+    return "--history-days must be a number from 0 to 3650";
+  s.history_days = n;
+  return "";
+}
+
 std::string set_database(settings& s, const std::string& value) {
   if (value.rfind("sqlite:", 0) != 0 && value.rfind("postgresql://", 0) != 0 &&
       value.rfind("postgres://", 0) != 0)
@@ -113,6 +122,8 @@ const std::vector<option>& options() {
       {"--demo-password", "TANKORA_DEMO_PASSWORD",
        "seed-demo: password of the demo accounts (default: generated)",
        set_text<&settings::demo_password>},
+      {"--history-days", "TANKORA_DEMO_HISTORY_DAYS",
+       "seed-demo: days of worked shifts before today (default 90; 0: none)", set_history_days},
       {"--to", nullptr, "mail-outbox: recipient whose last mail is printed",
        set_text<&settings::mail_to>},
   };

@@ -32,6 +32,7 @@ struct settings {
   // seed-demo
   std::string credentials_file = "data/demo-credentials.txt";
   std::string demo_password;  // empty: generated
+  int history_days = 90;      // days of worked shifts before today
   // mail-outbox
   std::string mail_to;
 };

@@ -39,6 +39,8 @@ TEST(settings_test, defaults_environment_and_flags_in_that_order) {
   EXPECT_EQ(flag_wins.values->command, "seed-demo");
   EXPECT_EQ(flag_wins.values->listen_port, 0);
   EXPECT_EQ(flag_wins.values->database, "sqlite:/tmp/x.db");
+  EXPECT_EQ(flag_wins.values->history_days, 90);
+  EXPECT_EQ(parse({"seed-demo", "--history-days", "0"}).values->history_days, 0);
 }
 
 TEST(settings_test, refusals_name_the_setting) {
@@ -53,6 +55,8 @@ TEST(settings_test, refusals_name_the_setting) {
       {{"--database", "mysql://x"}, {}, "--database must be sqlite:PATH or postgresql://..."},
       {{"--public-origin", "https://a.example/app"}, {}, "--public-origin must be an origin"},
       {{"--threads", "-1"}, {}, "--threads must be a number from 0 to 256"},
+      {{"--history-days", "ninety"}, {}, "--history-days must be a number from 0 to 3650"},
+      {{"--history-days", "-3"}, {}, "--history-days must be a number from 0 to 3650"},
       {{"--colour"}, {}, "unknown option: --colour"},
       {{"--pages"}, {}, "--pages needs a value"},
       {{"launch"}, {}, "unknown command: launch"},
