@@ -2,7 +2,8 @@
 // server on each storage backend.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { backends, browser, call, mutate, query, runSql, signedIn, startServer } from "./harness.mjs";
+import { makeOutsider } from "./fixtures/helpers.mjs";
+import { backends, call, mutate, query, runSql, signedIn, startServer } from "./harness.mjs";
 
 for (const backend of backends()) {
   describe(`procedure protocol on ${backend}`, () => {
@@ -152,29 +153,9 @@ for (const backend of backends()) {
     });
 
     test("a member of another organization gets nothing of this one", async () => {
-      // A second organization with one member and one notification, made
-      // directly in storage since organizations are created by onboarding.
-      const intruder = new browser(server.origin);
-      const email = `intrus-${backend}@example.com`;
-      const signup = await intruder.auth("POST", "/auth/v1/sign-ups", { emailAddress: email, password: "Motdepasse-2026" });
-      await intruder.auth("POST", `/auth/v1/sign-ups/${signup.body.id}/prepare-verification`, { strategy: "email_code" });
-      const code = server.lastMail(email).match(/\b(\d{6})\b/)[1];
-      await intruder.auth("POST", `/auth/v1/sign-ups/${signup.body.id}/attempt-verification`, { code });
-      const intruderToken = await intruder.token();
-      const intruderId = (await call(server.origin, "query", "me.get", undefined, intruderToken)).userId;
+      const intruder = await makeOutsider(server, `protocol-${backend}`);
+      const intruderToken = intruder.token;
       const now = new Date().toISOString();
-      runSql(
-        server.database,
-        `INSERT INTO organization (id, name, slug, approval_status, language, created_at, updated_at) VALUES ('orgbbbbbbbbbbbbbbbbb', 'Autre', 'autre', 'approved', 'fr', '${now}', '${now}')`,
-      );
-      runSql(
-        server.database,
-        `INSERT INTO membership (user_id, organization_id, is_active, created_at) VALUES ('${intruderId}', 'orgbbbbbbbbbbbbbbbbb', 1, '${now}')`,
-      );
-      runSql(
-        server.database,
-        `INSERT INTO member_role (id, user_id, organization_id, role, station_id, position, created_at) VALUES ('rolebbbbbbbbbbbbbbbb', '${intruderId}', 'orgbbbbbbbbbbbbbbbbb', 'proprietor', NULL, 1, '${now}')`,
-      );
       const ownerId = (await call(server.origin, "query", "me.get", undefined, owner.token)).userId;
       runSql(
         server.database,
@@ -182,7 +163,7 @@ for (const backend of backends()) {
       );
 
       const theirOrganization = await call(server.origin, "query", "organization.get", undefined, intruderToken);
-      assert.equal(theirOrganization.slug, "autre");
+      assert.equal(theirOrganization.id, intruder.organizationId);
       const theirNotifications = await call(server.origin, "query", "notification.list", { limit: 50 }, intruderToken);
       assert.deepEqual(theirNotifications.items, []);
       await assert.rejects(

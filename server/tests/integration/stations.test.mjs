@@ -1,44 +1,9 @@
 // Stations, their equipment and fuel price periods, against the real server on
 // each storage backend.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
-import { backends, browser, call, runSql, signedIn, startServer } from "./harness.mjs";
-
-// The first column of the first row of a query, as text ("" when none).
-function sqlValue(databaseUrl, statement) {
-  const out = databaseUrl.startsWith("sqlite:")
-    ? execFileSync("sqlite3", [databaseUrl.slice("sqlite:".length), statement], { encoding: "utf8" })
-    : execFileSync("psql", [databaseUrl, "-At", "-v", "ON_ERROR_STOP=1", "-c", statement], { encoding: "utf8" });
-  return out.split("\n")[0].split("|")[0];
-}
-
-// A signed-in proprietor of a second organization, made directly in storage
-// since organizations are created by onboarding.
-async function outsider(server, backend) {
-  const visitor = new browser(server.origin);
-  const email = `proprietaire-ailleurs-${backend}@example.com`;
-  const signup = await visitor.auth("POST", "/auth/v1/sign-ups", { emailAddress: email, password: "Motdepasse-2026" });
-  await visitor.auth("POST", `/auth/v1/sign-ups/${signup.body.id}/prepare-verification`, { strategy: "email_code" });
-  const code = server.lastMail(email).match(/\b(\d{6})\b/)[1];
-  await visitor.auth("POST", `/auth/v1/sign-ups/${signup.body.id}/attempt-verification`, { code });
-  const token = await visitor.token();
-  const userId = (await call(server.origin, "query", "me.get", undefined, token)).userId;
-  const now = new Date().toISOString();
-  runSql(
-    server.database,
-    `INSERT INTO organization (id, name, slug, approval_status, language, created_at, updated_at) VALUES ('orgcccccccccccccccccc', 'Ailleurs', 'ailleurs', 'approved', 'fr', '${now}', '${now}')`,
-  );
-  runSql(
-    server.database,
-    `INSERT INTO membership (user_id, organization_id, is_active, created_at) VALUES ('${userId}', 'orgcccccccccccccccccc', 1, '${now}')`,
-  );
-  runSql(
-    server.database,
-    `INSERT INTO member_role (id, user_id, organization_id, role, station_id, position, created_at) VALUES ('rolecccccccccccccccc', '${userId}', 'orgcccccccccccccccccc', 'proprietor', NULL, 1, '${now}')`,
-  );
-  return { token };
-}
+import { makeOutsider, sqlValue } from "./fixtures/helpers.mjs";
+import { backends, call, runSql, signedIn, startServer } from "./harness.mjs";
 
 const threeTankStation = {
   name: "Station Mvog-Mbi",
@@ -627,7 +592,7 @@ for (const backend of backends()) {
     });
 
     test("a member of another organization gets nothing of this one", async () => {
-      const stranger = await outsider(server, backend);
+      const stranger = await makeOutsider(server, `stations-${backend}`);
       const ours = await m(owner, "station.create", threeTankStation);
       assert.equal(await q(stranger, "station.getById", { id: ours.id }), null);
       assert.deepEqual(await q(stranger, "station.list"), { items: [], total: 0 });
