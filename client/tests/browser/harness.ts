@@ -5,6 +5,7 @@ import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 
 import { type Browser, type BrowserContext, chromium, type Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
 
 const run = promisify(execFile);
 
@@ -177,4 +178,82 @@ export function sidebarNav(page: Page) {
   return page
     .getByRole('complementary', { name: 'Dashboard sidebar' })
     .getByRole('navigation', { name: 'Dashboard sidebar navigation' });
+}
+
+export interface BrowserSuiteOptions {
+  /** Days of worked shifts in the demo; the seed's own default when absent. */
+  historyDays?: number;
+  /** Pins the interface language before any page script runs. */
+  language?: 'en' | 'fr';
+  /** A demo role signed in before each test. */
+  signInAs?: string;
+  /** One page for the whole file, for tests that follow on from each other. */
+  sharedPage?: boolean;
+}
+
+export interface BrowserSuite {
+  readonly server: TestServer;
+  readonly browser: Browser;
+  readonly context: BrowserContext;
+  readonly page: Page;
+}
+
+/**
+ * One seeded server and one Chromium for the file, and a fresh profile and
+ * page for each test (or one for all with `sharedPage`).
+ */
+export function browserSuite(options: BrowserSuiteOptions = {}): BrowserSuite {
+  const state: Partial<{ -readonly [K in keyof BrowserSuite]: BrowserSuite[K] }> = {};
+  const required = <K extends keyof BrowserSuite>(key: K): BrowserSuite[K] => {
+    const value = state[key];
+    if (value === undefined) throw new Error(`the browser suite has no ${key} yet`);
+    return value as BrowserSuite[K];
+  };
+  const openPage = async () => {
+    state.context = await newContext(required('browser'), required('server'));
+    const page = await state.context.newPage();
+    const { language } = options;
+    if (language) {
+      await page.addInitScript((chosen) => localStorage.setItem('tankora-lang', chosen), language);
+    }
+    if (options.signInAs) await signIn(page, required('server').account(options.signInAs));
+    state.page = page;
+  };
+  const closePage = async () => {
+    await state.context?.close();
+    state.context = undefined;
+    state.page = undefined;
+  };
+
+  beforeAll(async () => {
+    [state.server, state.browser] = await Promise.all([
+      TestServer.create({ historyDays: options.historyDays }),
+      launchChromium(),
+    ]);
+    if (options.sharedPage) await openPage();
+  });
+  afterAll(async () => {
+    await closePage();
+    await state.browser?.close();
+    await state.server?.dispose();
+  });
+  if (!options.sharedPage) {
+    beforeEach(openPage);
+    afterEach(closePage);
+  }
+
+  return {
+    get server() {
+      return required('server');
+    },
+    get browser() {
+      return required('browser');
+    },
+    get context() {
+      return required('context');
+    },
+    get page() {
+      return required('page');
+    },
+  };
 }
