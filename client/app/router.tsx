@@ -23,13 +23,13 @@ const OnboardingPage = lazy(() => import('@/accounts/onboarding/onboarding-page'
 const StationsPage = lazy(() => import('@/operations/stations/stations-page'));
 const StationDetailPage = lazy(() => import('@/operations/stations/station-detail-page'));
 const FuelPricesPage = lazy(() => import('@/operations/fuel-prices/fuel-prices-page'));
+const ShiftsPage = lazy(() => import('@/operations/shifts/shifts-page'));
+const ShiftDetailPage = lazy(() => import('@/operations/shifts/shift-detail-page'));
 
 /** Workspace addresses whose pages are still to be built. */
 const COMING_SOON = [
   'analytics',
   'multi-station',
-  'shifts',
-  'shifts/:shiftId',
   'stock',
   'verifications',
   'verifications/:verificationId',
@@ -164,6 +164,22 @@ export function AppRouter() {
                 element={
                   <Page>
                     <StationDetailPage />
+                  </Page>
+                }
+              />
+              <Route
+                path="shifts"
+                element={
+                  <Page>
+                    <ShiftsPage />
+                  </Page>
+                }
+              />
+              <Route
+                path="shifts/:shiftId"
+                element={
+                  <Page>
+                    <ShiftDetailPage />
                   </Page>
                 }
               />

@@ -27,6 +27,8 @@ export interface DataTableProps<Row> {
   pageSize?: number;
   onPageChange?: (offset: number) => void;
   onRowClick?: (row: Row) => void;
+  /** Tags every data row, so tests and tools can find the rows of one list. */
+  rowTestId?: string;
   searchPlaceholder?: string;
   onSearch?: (text: string) => void;
   emptyTitle?: string;
@@ -66,6 +68,7 @@ export function DataTable<Row>({
   pageSize = 50,
   onPageChange,
   onRowClick,
+  rowTestId,
   searchPlaceholder,
   onSearch,
   emptyTitle,
@@ -126,6 +129,7 @@ export function DataTable<Row>({
               {data.map((row, index) => (
                 <TableRow
                   key={index}
+                  data-testid={rowTestId}
                   className={cn(onRowClick && 'cursor-pointer')}
                   onClick={onRowClick ? () => onRowClick(row) : undefined}
                   onKeyDown={
