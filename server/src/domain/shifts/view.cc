@@ -158,12 +158,18 @@ json::object shift_page(storage::session& s, const rpc::caller& who,
   page_args.emplace_back(page.offset);
   json::array items;
   for (const auto& r : s.query(
+           // The page's ids come from the index alone; only those 50 rows are
+           // joined, so a deep offset skips index entries, not joined rows.
            "SELECT h.id, h.status, h.opened_at, h.closed_at, h.total_volume_ml, h.total_revenue, "
            "h.is_corrected, h.station_id, st.name AS station_name, h.pump_id, "
-           "p.label AS pump_label, h.employee_id, a.first_name, a.last_name FROM shift h "
-           "JOIN station st ON st.id = h.station_id JOIN pump p ON p.id = h.pump_id "
-           "LEFT JOIN account a ON a.id = h.employee_id" +
-               where + " ORDER BY h.opened_at DESC, h.id DESC LIMIT ? OFFSET ?",
+           "p.label AS pump_label, h.employee_id, a.first_name, a.last_name "
+           "FROM (SELECT h.id FROM shift h" +
+               where +
+               " ORDER BY h.opened_at DESC, h.id DESC LIMIT ? OFFSET ?) chosen "
+               "JOIN shift h ON h.id = chosen.id "
+               "JOIN station st ON st.id = h.station_id JOIN pump p ON p.id = h.pump_id "
+               "LEFT JOIN account a ON a.id = h.employee_id "
+               "ORDER BY h.opened_at DESC, h.id DESC",
            page_args))
     items.push_back(
         json::object{{"id", r.text("id")},
