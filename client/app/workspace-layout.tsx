@@ -16,7 +16,7 @@ export default function WorkspaceLayout() {
   if (isPending) return null;
   if (!data) return <Navigate to={routes.login} replace />;
   return (
-    <DashboardShell>
+    <DashboardShell userName={data.user.name}>
       <ErrorBoundary key={pathname}>
         <Outlet />
       </ErrorBoundary>

@@ -41,6 +41,9 @@ describe('sidebar by role', () => {
       'administration',
     ]);
     expect(await suite.page.getByTestId('page-title').textContent()).toBe('Aperçu');
+    // The sidebar's foot names the signed-in user, not the generic "Utilisateur".
+    const sidebar = suite.page.getByRole('complementary', { name: 'Dashboard sidebar' });
+    await sidebar.getByText('Awa Ndiaye', { exact: true }).waitFor();
   });
 
   it('titles a detail page after its section and marks that entry active', async () => {
