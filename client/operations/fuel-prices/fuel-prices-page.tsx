@@ -6,11 +6,11 @@ import { toast } from 'sonner';
 
 import { procedureMutation } from '@/foundation/api/trpc';
 import { EnhancedDialog } from '@/foundation/components/enhanced-dialog';
+import { FormField } from '@/foundation/components/form-field';
 import { PageHeader } from '@/foundation/components/page-header';
 import { Button } from '@/foundation/components/ui/button';
 import { Card } from '@/foundation/components/ui/card';
 import { Input } from '@/foundation/components/ui/input';
-import { Label } from '@/foundation/components/ui/label';
 import { Skeleton } from '@/foundation/components/ui/skeleton';
 import { formatFCFA } from '@/foundation/i18n/format-fcfa';
 import { cn } from '@/foundation/lib/cn';
@@ -121,8 +121,7 @@ function UpdatePriceDialog({ stationId, fuelType, current, onClose }: UpdateDial
             )}
           </div>
         )}
-        <div className="space-y-1">
-          <Label htmlFor="new-price">{t('fuelPrices.newPriceLabel')}</Label>
+        <FormField id="new-price" label={t('fuelPrices.newPriceLabel')}>
           <div className="flex items-center gap-2">
             <Input
               id="new-price"
@@ -134,9 +133,8 @@ function UpdatePriceDialog({ stationId, fuelType, current, onClose }: UpdateDial
             />
             <span className="text-sm text-muted-foreground">FCFA/L</span>
           </div>
-        </div>
-        <div className="space-y-1">
-          <Label htmlFor="price-notes">{t('fuelPrices.notesLabel')}</Label>
+        </FormField>
+        <FormField id="price-notes" label={t('fuelPrices.notesLabel')}>
           <textarea
             id="price-notes"
             rows={2}
@@ -145,7 +143,7 @@ function UpdatePriceDialog({ stationId, fuelType, current, onClose }: UpdateDial
             value={notes}
             onChange={(event) => setNotes(event.target.value)}
           />
-        </div>
+        </FormField>
         <div className="flex justify-end gap-2">
           <Button type="button" variant="outline" disabled={update.isPending} onClick={onClose}>
             {t('fuelPrices.cancel')}

@@ -7,9 +7,8 @@ import { toast } from 'sonner';
 import { procedureMutation } from '@/foundation/api/trpc';
 import { DialogSection } from '@/foundation/components/dialog-section';
 import { EnhancedDialog } from '@/foundation/components/enhanced-dialog';
+import { FormField, TextField } from '@/foundation/components/form-field';
 import { Button } from '@/foundation/components/ui/button';
-import { Input } from '@/foundation/components/ui/input';
-import { Label } from '@/foundation/components/ui/label';
 
 import type { Shift } from '../api/shift-api';
 import { correctionInitialValues, correctionPayload, nozzleLabel } from '../lib/shift-detail';
@@ -60,26 +59,22 @@ export function CorrectionDialog({ shift, onClose }: { shift: Shift; onClose: ()
           subtitle={t('correctDialog.sectionSubtitle')}
         >
           {shift.nozzleReadings.map((reading, index) => (
-            <div key={reading.id} className="space-y-1">
-              <Label htmlFor={`corrected-end-${index}`}>
-                {t('correctDialog.correctedEndIndexFor', {
-                  nozzle: nozzleLabel(reading, index),
-                })}
-              </Label>
-              <Input
-                id={`corrected-end-${index}`}
-                type="number"
-                inputMode="numeric"
-                step="any"
-                value={values[index] ?? ''}
-                onChange={(event) =>
-                  setValues(values.map((value, i) => (i === index ? event.target.value : value)))
-                }
-              />
-            </div>
+            <TextField
+              key={reading.id}
+              id={`corrected-end-${index}`}
+              label={t('correctDialog.correctedEndIndexFor', {
+                nozzle: nozzleLabel(reading, index),
+              })}
+              type="number"
+              inputMode="numeric"
+              step="any"
+              value={values[index] ?? ''}
+              onChange={(event) =>
+                setValues(values.map((value, i) => (i === index ? event.target.value : value)))
+              }
+            />
           ))}
-          <div className="space-y-1">
-            <Label htmlFor="correction-reason">{t('correctDialog.reason')}</Label>
+          <FormField id="correction-reason" label={t('correctDialog.reason')}>
             <textarea
               id="correction-reason"
               rows={3}
@@ -88,7 +83,7 @@ export function CorrectionDialog({ shift, onClose }: { shift: Shift; onClose: ()
               value={reason}
               onChange={(event) => setReason(event.target.value)}
             />
-          </div>
+          </FormField>
         </DialogSection>
         <div className="mt-4 flex justify-end gap-2">
           <Button type="button" variant="outline" onClick={onClose} disabled={correct.isPending}>

@@ -6,9 +6,9 @@ import { toast } from 'sonner';
 
 import { procedureMutation } from '@/foundation/api/trpc';
 import { DialogSection } from '@/foundation/components/dialog-section';
+import { TextField } from '@/foundation/components/form-field';
 import { Button } from '@/foundation/components/ui/button';
 import { Input } from '@/foundation/components/ui/input';
-import { Label } from '@/foundation/components/ui/label';
 import { cn } from '@/foundation/lib/cn';
 
 import { FUEL_TYPES } from '../lib/fuel-types';
@@ -125,41 +125,33 @@ export function StationCreateForm({ onClose }: { onClose: () => void }) {
         subtitle={t('create.stationInfoDesc')}
       >
         <div className="grid gap-3 md:grid-cols-2">
-          <div className="space-y-1">
-            <Label htmlFor="station-name">
-              {t('create.name')} <span className="text-destructive">*</span>
-            </Label>
-            <Input
-              id="station-name"
-              placeholder="e.g. Station Centrale"
-              value={form.name}
-              aria-invalid={errors?.name !== undefined}
-              onChange={(event) => setField('name', event.target.value)}
-            />
-            <FieldError>{errors?.name}</FieldError>
-          </div>
-          <div className="space-y-1">
-            <Label htmlFor="station-location">
-              {t('create.location')} <span className="text-destructive">*</span>
-            </Label>
-            <Input
-              id="station-location"
-              placeholder="e.g. Bamako, Hamdallaye ACI 2000"
-              value={form.location}
-              aria-invalid={errors?.location !== undefined}
-              onChange={(event) => setField('location', event.target.value)}
-            />
-            <FieldError>{errors?.location}</FieldError>
-          </div>
-          <div className="space-y-1">
-            <Label htmlFor="station-phone">{t('create.phone')}</Label>
-            <Input
-              id="station-phone"
-              placeholder="e.g. +223 7X XX XX XX"
-              value={form.phone}
-              onChange={(event) => setField('phone', event.target.value)}
-            />
-          </div>
+          <TextField
+            id="station-name"
+            label={t('create.name')}
+            required
+            error={errors?.name}
+            placeholder="e.g. Station Centrale"
+            value={form.name}
+            aria-invalid={errors?.name !== undefined}
+            onChange={(event) => setField('name', event.target.value)}
+          />
+          <TextField
+            id="station-location"
+            label={t('create.location')}
+            required
+            error={errors?.location}
+            placeholder="e.g. Bamako, Hamdallaye ACI 2000"
+            value={form.location}
+            aria-invalid={errors?.location !== undefined}
+            onChange={(event) => setField('location', event.target.value)}
+          />
+          <TextField
+            id="station-phone"
+            label={t('create.phone')}
+            placeholder="e.g. +223 7X XX XX XX"
+            value={form.phone}
+            onChange={(event) => setField('phone', event.target.value)}
+          />
         </div>
         <GpsCoordinateInput
           value={form.gpsCoordinates}

@@ -5,9 +5,8 @@ import { toast } from 'sonner';
 
 import { DialogSection } from '@/foundation/components/dialog-section';
 import { EnhancedDialog } from '@/foundation/components/enhanced-dialog';
+import { FormField, TextField } from '@/foundation/components/form-field';
 import { Button } from '@/foundation/components/ui/button';
-import { Input } from '@/foundation/components/ui/input';
-import { Label } from '@/foundation/components/ui/label';
 
 import type { Nozzle, Pump, Station, Tank } from '../api/station-api';
 import { parseGpsString } from '../lib/gps';
@@ -132,33 +131,27 @@ export function EditStationDialog({ station, onClose }: Shell & { station: Stati
       onClose={onClose}
       onSubmit={submit}
     >
-      <div className="space-y-1">
-        <Label htmlFor="edit-name">{t('create.name')}</Label>
-        <Input
-          id="edit-name"
-          placeholder="e.g. Main Street Station"
-          value={name}
-          onChange={(event) => setName(event.target.value)}
-        />
-      </div>
-      <div className="space-y-1">
-        <Label htmlFor="edit-location">{t('create.location')}</Label>
-        <Input
-          id="edit-location"
-          placeholder="e.g. 123 Main Street, Douala"
-          value={location}
-          onChange={(event) => setLocation(event.target.value)}
-        />
-      </div>
-      <div className="space-y-1">
-        <Label htmlFor="edit-phone">{t('create.phone')}</Label>
-        <Input
-          id="edit-phone"
-          placeholder="e.g. +237 6XX XXX XXX"
-          value={phone}
-          onChange={(event) => setPhone(event.target.value)}
-        />
-      </div>
+      <TextField
+        id="edit-name"
+        label={t('create.name')}
+        placeholder="e.g. Main Street Station"
+        value={name}
+        onChange={(event) => setName(event.target.value)}
+      />
+      <TextField
+        id="edit-location"
+        label={t('create.location')}
+        placeholder="e.g. 123 Main Street, Douala"
+        value={location}
+        onChange={(event) => setLocation(event.target.value)}
+      />
+      <TextField
+        id="edit-phone"
+        label={t('create.phone')}
+        placeholder="e.g. +237 6XX XXX XXX"
+        value={phone}
+        onChange={(event) => setPhone(event.target.value)}
+      />
       <GpsCoordinateInput
         value={gps}
         onChange={(value) => {
@@ -230,20 +223,17 @@ export function StationPriceDialog({
       onClose={onClose}
       onSubmit={submit}
     >
-      <div className="space-y-1">
-        <Label htmlFor="price-fuel">{t('create.fuelType')}</Label>
+      <FormField id="price-fuel" label={t('create.fuelType')}>
         <FuelSelect id="price-fuel" value={fuelType} onChange={onFuelTypeChange} />
-      </div>
-      <div className="space-y-1">
-        <Label htmlFor="price-value">{t('fuelPrices.pricePerLiter')}</Label>
-        <Input
-          id="price-value"
-          type="number"
-          placeholder="650"
-          value={price}
-          onChange={(event) => setPrice(event.target.value)}
-        />
-      </div>
+      </FormField>
+      <TextField
+        id="price-value"
+        label={t('fuelPrices.pricePerLiter')}
+        type="number"
+        placeholder="650"
+        value={price}
+        onChange={(event) => setPrice(event.target.value)}
+      />
       <Actions
         pending={change.isPending}
         label={t('common:actions.save')}
@@ -268,22 +258,19 @@ function TankFields({
   const { t } = useTranslation('stations');
   return (
     <>
-      <div className="space-y-1">
-        <Label htmlFor="tank-fuel">{t('create.fuelType')}</Label>
+      <FormField id="tank-fuel" label={t('create.fuelType')}>
         <FuelSelect id="tank-fuel" value={fuelType} onChange={onFuelType} />
-      </div>
-      <div className="space-y-1">
-        <Label htmlFor="tank-capacity">{t('edit.capacityLiters')}</Label>
-        <Input
-          id="tank-capacity"
-          type="number"
-          min={10000}
-          max={100000}
-          value={capacity}
-          onChange={(event) => onCapacity(event.target.value)}
-        />
-        <p className="text-xs text-muted-foreground">{t('create.capacityHint')}</p>
-      </div>
+      </FormField>
+      <TextField
+        id="tank-capacity"
+        label={t('edit.capacityLiters')}
+        type="number"
+        min={10000}
+        max={100000}
+        value={capacity}
+        onChange={(event) => onCapacity(event.target.value)}
+        hint={t('create.capacityHint')}
+      />
     </>
   );
 }
@@ -356,15 +343,13 @@ export function AddPumpDialog({ station, onClose }: Shell & { station: Station }
       onClose={onClose}
       onSubmit={submit}
     >
-      <div className="space-y-1">
-        <Label htmlFor="pump-label">{t('edit.pumpLabel')}</Label>
-        <Input
-          id="pump-label"
-          placeholder="Pump"
-          value={label}
-          onChange={(event) => setLabel(event.target.value)}
-        />
-      </div>
+      <TextField
+        id="pump-label"
+        label={t('edit.pumpLabel')}
+        placeholder="Pump"
+        value={label}
+        onChange={(event) => setLabel(event.target.value)}
+      />
       {rows.map((tankId, index) => {
         const fuel = fuelOf(tankId);
         return (
@@ -418,15 +403,13 @@ export function EditPumpDialog({ pump, onClose }: Shell & { pump: Pump }) {
       onClose={onClose}
       onSubmit={() => change.mutate({ id: pump.id, label: label.trim() || null })}
     >
-      <div className="space-y-1">
-        <Label htmlFor="pump-label">{t('edit.pumpLabel')}</Label>
-        <Input
-          id="pump-label"
-          placeholder="Pump"
-          value={label}
-          onChange={(event) => setLabel(event.target.value)}
-        />
-      </div>
+      <TextField
+        id="pump-label"
+        label={t('edit.pumpLabel')}
+        placeholder="Pump"
+        value={label}
+        onChange={(event) => setLabel(event.target.value)}
+      />
       <Actions
         pending={change.isPending}
         label={t('common:actions.save')}
@@ -461,10 +444,9 @@ export function NozzleDialog({
       onClose={onClose}
       onSubmit={submit}
     >
-      <div className="space-y-1">
-        <Label htmlFor="nozzle-tank">{t('edit.tank')}</Label>
+      <FormField id="nozzle-tank" label={t('edit.tank')}>
         <TankSelect id="nozzle-tank" tanks={station.tanks} value={tankId} onChange={setTankId} />
-      </div>
+      </FormField>
       <Actions
         pending={add.isPending || update.isPending}
         disabled={!tankId}
