@@ -65,6 +65,35 @@ std::vector<stored_reading> readings_of(storage::session& s, const std::string& 
   return out;
 }
 
+std::vector<std::string> nozzle_ids_of(const std::vector<stored_reading>& readings) {
+  std::vector<std::string> ids;
+  ids.reserve(readings.size());
+  for (const auto& reading : readings) ids.push_back(reading.nozzle_id);
+  return ids;
+}
+
+// The end index given for each reading, in reading order. Each reading of the
+// shift must be given once, at or above its start index; `field` names the
+// input field in refusals.
+rpc::result<std::vector<std::int64_t>> end_indices_for(const std::vector<stored_reading>& readings,
+                                                       const std::vector<index_entry>& given,
+                                                       std::string_view field) {
+  auto order = match_nozzles(nozzle_ids_of(readings), given, "is not a nozzle read in this shift");
+  if (!order) return order.error();
+  std::vector<std::int64_t> ends;
+  ends.reserve(readings.size());
+  for (std::size_t k = 0; k < readings.size(); ++k) {
+    auto i = (*order)[k];
+    auto end = given[i].index_ml;
+    if (end < readings[k].start_ml)
+      return rpc::error::bad_request(reading_field(i, field) +
+                                     ": must not be below the start index (" +
+                                     litres_text(readings[k].start_ml) + " litres)");
+    ends.push_back(end);
+  }
+  return ends;
+}
+
 // The price of each fuel in force at the station at `at`.
 std::map<std::string, std::int64_t> prices_in_force(storage::session& s,
                                                     const std::string& station_id,
@@ -256,18 +285,10 @@ rpc::result<closed> close_shift(storage::session& s, const close_request& r) {
   auto employee_id = shift->optional_text("employee_id");
 
   auto readings = readings_of(s, r.shift_id);
-  std::vector<std::string> nozzle_ids;
-  nozzle_ids.reserve(readings.size());
-  for (const auto& reading : readings) nozzle_ids.push_back(reading.nozzle_id);
-  auto order = match_nozzles(nozzle_ids, r.end_indices, "is not a nozzle read in this shift");
-  if (!order) return order.error();
+  auto given_ends = end_indices_for(readings, r.end_indices, "endIndex");
+  if (!given_ends) return given_ends.error();
   for (std::size_t k = 0; k < readings.size(); ++k) {
-    auto i = (*order)[k];
-    auto end = r.end_indices[i].index_ml;
-    if (end < readings[k].start_ml)
-      return rpc::error::bad_request(reading_field(i, "endIndex") +
-                                     ": must not be below the start index (" +
-                                     litres_text(readings[k].start_ml) + " litres)");
+    auto end = (*given_ends)[k];
     readings[k].end_ml = end;
     readings[k].volume_ml = litres_sold_ml(readings[k].start_ml, end);
   }
@@ -307,7 +328,7 @@ rpc::result<closed> close_shift(storage::session& s, const close_request& r) {
     volumes.push_back(reading.volume_ml);
     revenues.push_back(reading_revenue);
   }
-  write_readings(s, reading_ids, ends, volumes, revenues, nozzle_ids, ends);
+  write_readings(s, reading_ids, ends, volumes, revenues, nozzle_ids_of(readings), ends);
   auto cash = reconcile(revenue, r.paid);
   closed out{std::string(closed_status(total_ml)), {}};
   s.execute(
@@ -372,18 +393,8 @@ rpc::result<corrected> correct_shift(storage::session& s, const correct_request&
         "This shift ended more than 48 hours ago and can no longer be corrected");
 
   auto readings = readings_of(s, r.shift_id);
-  std::vector<std::string> nozzle_ids;
-  nozzle_ids.reserve(readings.size());
-  for (const auto& reading : readings) nozzle_ids.push_back(reading.nozzle_id);
-  auto order = match_nozzles(nozzle_ids, r.end_indices, "is not a nozzle read in this shift");
-  if (!order) return order.error();
-  for (std::size_t k = 0; k < readings.size(); ++k) {
-    auto i = (*order)[k];
-    if (r.end_indices[i].index_ml < readings[k].start_ml)
-      return rpc::error::bad_request(reading_field(i, "correctedEndIndex") +
-                                     ": must not be below the start index (" +
-                                     litres_text(readings[k].start_ml) + " litres)");
-  }
+  auto given_ends = end_indices_for(readings, r.end_indices, "correctedEndIndex");
+  if (!given_ends) return given_ends.error();
 
   corrected out{shift->integer("total_volume_ml"), 0, shift->integer("total_revenue"), 0, {}};
   std::map<std::string, std::int64_t> change;  // more drawn from each tank than before
@@ -395,7 +406,7 @@ rpc::result<corrected> correct_shift(storage::session& s, const correct_request&
   std::vector<std::int64_t> revenues;
   for (std::size_t k = 0; k < readings.size(); ++k) {
     const auto& reading = readings[k];
-    auto end = r.end_indices[(*order)[k]].index_ml;
+    auto end = (*given_ends)[k];
     auto volume = litres_sold_ml(reading.start_ml, end);
     auto reading_revenue = revenue_of(volume, reading.price);
     change[reading.tank_id] += volume - reading.volume_ml;
@@ -413,7 +424,7 @@ rpc::result<corrected> correct_shift(storage::session& s, const correct_request&
   auto later =
       "SELECT DISTINCT r.nozzle_id FROM shift_reading r JOIN shift h ON h.id = r.shift_id "
       "WHERE r.shift_id <> ? AND h.opened_at >= ? AND r.nozzle_id IN " +
-      id_list(nozzle_ids, args);
+      id_list(nozzle_ids_of(readings), args);
   std::set<std::string> read_since;
   for (const auto& row : s.query(later, args)) read_since.insert(row.text("nozzle_id"));
   std::vector<std::string> moved_nozzles;
