@@ -116,16 +116,7 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   temp_dir home;
-  for (const char* dir : {"data", "cache", "config", "runtime"}) {
-    std::filesystem::create_directories(home / dir);
-  }
-  std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
-  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
-  setenv("GSETTINGS_BACKEND", "memory", 1);
-  setenv("NO_AT_BRIDGE", "1", 1);
+  use_private_home(home.path());
   xvfb_display display;
   setenv("DISPLAY", display.name().c_str(), 1);
 

@@ -581,17 +581,7 @@ int run_all(int argc, char** argv) {
   shell_world w;
   world = &w;
   // Keep WebKit, GTK and the log out of the user's home; no session bus here.
-  const auto home = w.root.path();
-  for (const char* dir : {"data", "cache", "config", "runtime"}) {
-    std::filesystem::create_directories(home / dir);
-  }
-  std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
-  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
-  setenv("GSETTINGS_BACKEND", "memory", 1);
-  setenv("NO_AT_BRIDGE", "1", 1);
+  use_private_home(w.root.path());
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
   try {
     w.display = std::make_unique<xvfb_display>();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace tankora::testing {
@@ -55,6 +56,19 @@ xvfb_display::~xvfb_display() {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
+}
+
+void use_private_home(const std::filesystem::path& home) {
+  for (const char* dir : {"data", "cache", "config", "runtime"}) {
+    std::filesystem::create_directories(home / dir);
+  }
+  std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
+  setenv("GSETTINGS_BACKEND", "memory", 1);
+  setenv("NO_AT_BRIDGE", "1", 1);
 }
 
 }  // namespace tankora::testing

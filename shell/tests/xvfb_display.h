@@ -3,6 +3,7 @@
 // itself (-displayfd), stopped when this object goes.
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 
 namespace tankora::testing {
@@ -22,5 +23,10 @@ class xvfb_display {
   pid_t pid_ = -1;
   std::string name_;
 };
+
+// Keeps GTK and WebKit out of the user's home: their data, cache, config and
+// runtime folders go under `home`, settings stay in memory, and no
+// accessibility bus is sought.
+void use_private_home(const std::filesystem::path& home);
 
 }  // namespace tankora::testing
